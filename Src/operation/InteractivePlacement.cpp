@@ -113,7 +113,7 @@ bool AskForTileSettings(Int32 libIndex, TileTemplate* tileTemplate, OwnedParamet
             return true;
         }
         ShowAlert(MsgNotATilePart);
-        // accepted, the other part's list, goes here; the dialog opens again.
+        // The other part's list goes with accepted; the dialog opens again.
     }
 }
 

@@ -223,8 +223,11 @@ EditResult Host::Apply(const std::string& undoText, const std::function<EditResu
     const std::shared_ptr<const Project> before = step.project;
     undo_.Push(std::move(step));
     ++undoDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{undoDepth_};
     Notify(changes, before);
-    --undoDepth_;
     return result;
 }
 
