@@ -5,6 +5,31 @@
 
 namespace host {
 
+ObservedSet& Events::OwnObserved()
+{
+    if (observed_.use_count() > 1)
+        observed_ = std::make_shared<ObservedSet>(*observed_);
+    return *observed_;
+}
+
+void Events::Observe(const GS::Guid& element)
+{
+    if (!IsObserved(element))
+        OwnObserved().insert(element);
+}
+
+void Events::StopObserving(const GS::Guid& element)
+{
+    if (IsObserved(element))
+        OwnObserved().erase(element);
+}
+
+void Events::SetObserved(std::shared_ptr<const ObservedSet> observed)
+{
+    observed_ = observed != nullptr ? std::const_pointer_cast<ObservedSet>(std::move(observed))
+                                    : std::make_shared<ObservedSet>();
+}
+
 void Events::CatchNewElements(UInt32 type, UInt32 variation, API_ElementEventHandlerProc handler)
 {
     auto it = std::find_if(catchers_.begin(), catchers_.end(),
@@ -43,7 +68,7 @@ void Events::CatchProjectEvents(UInt32 mask, API_ProjectEventHandlerProc handler
 void Events::Clear()
 {
     observer_ = nullptr;
-    observed_.clear();
+    observed_ = std::make_shared<ObservedSet>();
     catchers_.clear();
     projectMask_ = 0;
     projectHandler_ = nullptr;

@@ -34,11 +34,13 @@ public:
     // --- Element observer ---------------------------------------------------------------------------
     void InstallObserver(API_ElementEventHandlerProc handler) { observer_ = handler; }
     API_ElementEventHandlerProc Observer() const { return observer_; }
-    void Observe(const GS::Guid& element) { observed_.insert(element); }
-    void StopObserving(const GS::Guid& element) { observed_.erase(element); }
-    bool IsObserved(const GS::Guid& element) const { return observed_.count(element) != 0; }
-    const ObservedSet& Observed() const { return observed_; }
-    void SetObserved(ObservedSet observed) { observed_ = std::move(observed); }
+    void Observe(const GS::Guid& element);
+    void StopObserving(const GS::Guid& element);
+    bool IsObserved(const GS::Guid& element) const { return observed_->count(element) != 0; }
+    // The observed elements, shared: an undo step keeps them at the cost of one pointer, and the set
+    // is copied only when it next changes while a step still holds it.
+    std::shared_ptr<const ObservedSet> Observed() const { return observed_; }
+    void SetObserved(std::shared_ptr<const ObservedSet> observed);
 
     // --- New elements -------------------------------------------------------------------------------
     // Installs (or, with a null handler, removes) the handler for new elements of the tool type and
@@ -74,7 +76,12 @@ private:
         API_ElementEventHandlerProc handler;
     };
     API_ElementEventHandlerProc observer_ = nullptr;
-    ObservedSet observed_;
+    // The set to change: a copy first when an undo step shares it.
+    ObservedSet& OwnObserved();
+
+    // Every set here is made by this class as a non-const object, so a step's set can be taken back
+    // and changed in place once nothing else holds it.
+    std::shared_ptr<ObservedSet> observed_ = std::make_shared<ObservedSet>();
     std::vector<Catcher> catchers_;
     UInt32 projectMask_ = 0;
     API_ProjectEventHandlerProc projectHandler_ = nullptr;

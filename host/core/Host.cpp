@@ -27,6 +27,7 @@
 #include "api/TableBuilder.hpp"
 #include "core/Records.hpp"
 #include "library/Libraries.hpp"
+#include "ui/DialogDriver.hpp"
 #include "user/ScriptedUser.hpp"
 
 namespace host {
@@ -135,8 +136,10 @@ Host::Host(int hostInterface) : interface_(hostInterface)
     user_ = std::make_unique<ScriptedUser>();
     table_ = std::make_unique<TableBuilder>(hostInterface);
     RegisterAllOperations(*table_);
-    if (LiveHosts().empty())
+    if (LiveHosts().empty()) {
         GS::SetDebugSink(&ForwardDebugPrint, nullptr);
+        InstallPlatformUser();
+    }
     LiveHosts().insert(this);
     if (gCurrent == nullptr)
         gCurrent = this;
@@ -147,8 +150,10 @@ Host::~Host()
     LiveHosts().erase(this);
     if (gCurrent == this)
         gCurrent = nullptr;
-    if (LiveHosts().empty())
+    if (LiveHosts().empty()) {
         GS::SetDebugSink(nullptr, nullptr);
+        RemovePlatformUser();
+    }
 }
 
 API_HostContext Host::Context() const { return reinterpret_cast<API_HostContext>(const_cast<Host*>(this)); }

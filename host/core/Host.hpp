@@ -7,6 +7,10 @@
 // CurrentHost(). The user's actions (what a scenario step or a test does as the user) are the User...
 // methods: each is one undo step, changes the model and then notifies the add-on's handlers.
 //
+// While any host lives, the dialog library's alerts, modal and folder dialogs are answered by the
+// current host's scripted user, and web addresses opened are recorded in its journal
+// (ui/DialogDriver.hpp).
+//
 // Not thread-safe: one thread, the host's.
 #pragma once
 

@@ -5,48 +5,50 @@
 
 namespace host {
 
+Links::State& Links::Own()
+{
+    if (state_.use_count() > 1)
+        state_ = std::make_shared<State>(*state_);
+    return *state_;
+}
+
 bool Links::Link(const GS::Guid& from, const GS::Guid& to, UInt32 flags)
 {
-    if (from == to)
+    if (from == to || Flags(from, to, nullptr))
         return false;
-    std::vector<Out>& outs = out_[from];
-    for (const Out& o : outs)
-        if (o.to == to)
-            return false;
-    const UInt64 order = nextOrder_++;
-    outs.push_back({to, flags, order});
-    in_[to].push_back({from, order});
-    ++count_;
+    State& s = Own();
+    const UInt64 order = s.nextOrder++;
+    s.out[from].push_back({to, flags, order});
+    s.in[to].push_back({from, order});
+    ++s.count;
     return true;
 }
 
 bool Links::Unlink(const GS::Guid& from, const GS::Guid& to)
 {
-    auto o = out_.find(from);
-    if (o == out_.end())
+    if (!Flags(from, to, nullptr))
         return false;
+    State& s = Own();
+    auto o = s.out.find(from);
     auto& outs = o->second;
-    auto it = std::find_if(outs.begin(), outs.end(), [&](const Out& x) { return x.to == to; });
-    if (it == outs.end())
-        return false;
-    outs.erase(it);
+    outs.erase(std::find_if(outs.begin(), outs.end(), [&](const Out& x) { return x.to == to; }));
     if (outs.empty())
-        out_.erase(o);
-    auto i = in_.find(to);
-    if (i != in_.end()) {
+        s.out.erase(o);
+    auto i = s.in.find(to);
+    if (i != s.in.end()) {
         auto& ins = i->second;
         ins.erase(std::remove_if(ins.begin(), ins.end(), [&](const In& x) { return x.from == from; }), ins.end());
         if (ins.empty())
-            in_.erase(i);
+            s.in.erase(i);
     }
-    --count_;
+    --s.count;
     return true;
 }
 
 bool Links::Flags(const GS::Guid& from, const GS::Guid& to, UInt32* flags) const
 {
-    auto o = out_.find(from);
-    if (o == out_.end())
+    auto o = state_->out.find(from);
+    if (o == state_->out.end())
         return false;
     for (const Out& x : o->second) {
         if (x.to == to) {
@@ -61,8 +63,8 @@ bool Links::Flags(const GS::Guid& from, const GS::Guid& to, UInt32* flags) const
 std::vector<GS::Guid> Links::LinksFrom(const GS::Guid& from) const
 {
     std::vector<GS::Guid> result;
-    auto o = out_.find(from);
-    if (o != out_.end()) {
+    auto o = state_->out.find(from);
+    if (o != state_->out.end()) {
         result.reserve(o->second.size());
         for (const Out& x : o->second)
             result.push_back(x.to);
@@ -73,8 +75,8 @@ std::vector<GS::Guid> Links::LinksFrom(const GS::Guid& from) const
 std::vector<GS::Guid> Links::LinksTo(const GS::Guid& to) const
 {
     std::vector<GS::Guid> result;
-    auto i = in_.find(to);
-    if (i != in_.end()) {
+    auto i = state_->in.find(to);
+    if (i != state_->in.end()) {
         result.reserve(i->second.size());
         for (const In& x : i->second)
             result.push_back(x.from);

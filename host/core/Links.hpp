@@ -1,9 +1,11 @@
 // Element links: directed links from one element to another, each with a 32-bit flag, kept per
 // element in creation order and indexed both ways, so that an element's links, a flag and the
 // elements linking to an element are found without a scan. A link goes with either of its elements.
-// Copied whole into an undo snapshot.
+// A copy (an undo snapshot) shares the tables until one side changes them; then that side copies
+// them once.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +29,8 @@ public:
     // Removes every link from or to the element.
     void RemoveElement(const GS::Guid& element);
 
-    std::size_t Count() const { return count_; }
-    bool Empty() const { return count_ == 0; }
+    std::size_t Count() const { return state_->count; }
+    bool Empty() const { return state_->count == 0; }
 
 private:
     struct Out {
@@ -40,10 +42,16 @@ private:
         GS::Guid from;
         UInt64 order;
     };
-    std::unordered_map<GS::Guid, std::vector<Out>, GS::GuidHash> out_;
-    std::unordered_map<GS::Guid, std::vector<In>, GS::GuidHash> in_;
-    UInt64 nextOrder_ = 1;
-    std::size_t count_ = 0;
+    struct State {
+        std::unordered_map<GS::Guid, std::vector<Out>, GS::GuidHash> out;
+        std::unordered_map<GS::Guid, std::vector<In>, GS::GuidHash> in;
+        UInt64 nextOrder = 1;
+        std::size_t count = 0;
+    };
+    // The tables to change: a copy first when another Links shares them.
+    State& Own();
+
+    std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 }  // namespace host

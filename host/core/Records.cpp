@@ -307,114 +307,104 @@ bool Fail(std::string* error, const std::string& message)
     return false;
 }
 
+// Copies a record field into its model field where the mask marks it, or always when all is set;
+// plan coordinates become the model's points.
+struct MaskedCopy {
+    bool all;
+
+    template <typename Field>
+    bool Marked(const Field& mark) const
+    {
+        return all || ACAPI::IsMaskFieldMarked(mark);
+    }
+    template <typename Field, typename Target>
+    void operator()(const Field& mark, const Field& value, Target& target) const
+    {
+        if (Marked(mark))
+            target = value;
+    }
+    void operator()(const API_Coord& mark, const API_Coord& value, Vec2& target) const
+    {
+        if (Marked(mark))
+            target = ToVec(value);
+    }
+};
+
 void TakeWall(const API_WallType& r, const API_WallType& m, bool all, Wall& w)
 {
-    auto take = [&](const auto& field) { return all || ACAPI::IsMaskFieldMarked(field); };
-    if (take(m.begin))
-        w.begin = ToVec(r.begin);
-    if (take(m.end))
-        w.end = ToVec(r.end);
-    if (take(m.height))
-        w.height = r.height;
-    if (take(m.baseOffset))
-        w.baseOffset = r.baseOffset;
-    if (take(m.thickness))
-        w.thickness = r.thickness;
-    if (take(m.faceDistance))
-        w.faceDistance = r.faceDistance;
-    if (take(m.firstSlantAngle))
-        w.firstSlantAngle = r.firstSlantAngle;
-    if (take(m.secondSlantAngle))
-        w.secondSlantAngle = r.secondSlantAngle;
-    if (take(m.arcAngle))
-        w.arcAngle = r.arcAngle;
-    if (take(m.flipped))
-        w.flipped = r.flipped;
+    const MaskedCopy take{all};
+    take(m.begin, r.begin, w.begin);
+    take(m.end, r.end, w.end);
+    take(m.height, r.height, w.height);
+    take(m.baseOffset, r.baseOffset, w.baseOffset);
+    take(m.thickness, r.thickness, w.thickness);
+    take(m.faceDistance, r.faceDistance, w.faceDistance);
+    take(m.firstSlantAngle, r.firstSlantAngle, w.firstSlantAngle);
+    take(m.secondSlantAngle, r.secondSlantAngle, w.secondSlantAngle);
+    take(m.arcAngle, r.arcAngle, w.arcAngle);
+    take(m.flipped, r.flipped, w.flipped);
 }
 
 void TakeOpening(const API_OwnedElementType& r, const API_OwnedElementType& m, bool all, Opening& o)
 {
-    auto take = [&](const auto& field) { return all || ACAPI::IsMaskFieldMarked(field); };
-    if (take(m.owner))
+    const MaskedCopy take{all};
+    if (take.Marked(m.owner))
         o.owner = GS::Guid(r.owner);
     // The record counts from the near edge, the model from the centre.
     const double nearEdge = o.position - o.width / 2.0;
-    if (take(m.width))
-        o.width = r.width;
-    o.position = (take(m.distanceFromBegin) ? r.distanceFromBegin : nearEdge) + o.width / 2.0;
-    if (take(m.height))
-        o.height = r.height;
-    if (take(m.sillHeight))
-        o.sillHeight = r.sillHeight;
+    take(m.width, r.width, o.width);
+    o.position = (take.Marked(m.distanceFromBegin) ? r.distanceFromBegin : nearEdge) + o.width / 2.0;
+    take(m.height, r.height, o.height);
+    take(m.sillHeight, r.sillHeight, o.sillHeight);
     o.kind = o.sillHeight <= 0.0 ? OpeningKind::Door : OpeningKind::Window;
 }
 
 void TakeSlab(const API_SlabType& r, const API_SlabType& m, bool all, Slab& s)
 {
-    auto take = [&](const auto& field) { return all || ACAPI::IsMaskFieldMarked(field); };
-    if (take(m.level))
-        s.level = r.level;
-    if (take(m.topOffset))
-        s.topOffset = r.topOffset;
-    if (take(m.thickness))
-        s.thickness = r.thickness;
+    const MaskedCopy take{all};
+    take(m.level, r.level, s.level);
+    take(m.topOffset, r.topOffset, s.topOffset);
+    take(m.thickness, r.thickness, s.thickness);
 }
 
 void TakeObject(const API_ElementRecord& rec, const API_ElementRecord& mask, bool all, ObjectElement& o)
 {
     const API_ObjectType& r = rec.object;
     const API_ObjectType& m = mask.object;
-    auto take = [&](const auto& field) { return all || ACAPI::IsMaskFieldMarked(field); };
-    if (take(m.libIndex))
-        o.libIndex = r.libIndex;
-    if (take(m.pos))
-        o.position = ToVec(r.pos);
-    if (take(m.angle))
-        o.angle = r.angle;
-    if (take(m.level))
-        o.level = r.level;
-    if (take(m.a))
-        o.a = r.a;
-    if (take(m.b))
-        o.b = r.b;
-    if (take(m.wallTileOption))
+    const MaskedCopy take{all};
+    take(m.libIndex, r.libIndex, o.libIndex);
+    take(m.pos, r.pos, o.position);
+    take(m.angle, r.angle, o.angle);
+    take(m.level, r.level, o.level);
+    take(m.a, r.a, o.a);
+    take(m.b, r.b, o.b);
+    if (take.Marked(m.wallTileOption))
         o.optionBytes[1] = r.wallTileOption ? 1 : 0;
-    if (take(m.mirrored))
+    if (take.Marked(m.mirrored))
         o.optionBytes[2] = r.mirrored ? 1 : 0;
-    if (take(mask.header.slabTileOption))
+    if (take.Marked(mask.header.slabTileOption))
         o.optionBytes[0] = rec.header.slabTileOption;
 }
 
 void TakeRoof(const API_RoofType& r, const API_RoofType& m, bool all, Roof& f)
 {
-    auto take = [&](const auto& field) { return all || ACAPI::IsMaskFieldMarked(field); };
-    if (take(m.level))
-        f.level = r.level;
-    if (take(m.thickness))
-        f.thickness = r.thickness;
-    if (take(m.pitch))
-        f.pitch = r.pitch;
-    if (take(m.pivotBegin))
-        f.pivotBegin = ToVec(r.pivotBegin);
-    if (take(m.pivotEnd))
-        f.pivotEnd = ToVec(r.pivotEnd);
+    const MaskedCopy take{all};
+    take(m.level, r.level, f.level);
+    take(m.thickness, r.thickness, f.thickness);
+    take(m.pitch, r.pitch, f.pitch);
+    take(m.pivotBegin, r.pivotBegin, f.pivotBegin);
+    take(m.pivotEnd, r.pivotEnd, f.pivotEnd);
 }
 
 void TakeColumn(const API_ColumnType& r, const API_ColumnType& m, bool all, Column& c)
 {
-    auto take = [&](const auto& field) { return all || ACAPI::IsMaskFieldMarked(field); };
-    if (take(m.origin))
-        c.position = ToVec(r.origin);
-    if (take(m.height))
-        c.height = r.height;
-    if (take(m.baseOffset))
-        c.baseOffset = r.baseOffset;
-    if (take(m.width))
-        c.width = r.width;
-    if (take(m.depth))
-        c.depth = r.depth;
-    if (take(m.angle))
-        c.angle = r.angle;
+    const MaskedCopy take{all};
+    take(m.origin, r.origin, c.position);
+    take(m.height, r.height, c.height);
+    take(m.baseOffset, r.baseOffset, c.baseOffset);
+    take(m.width, r.width, c.width);
+    take(m.depth, r.depth, c.depth);
+    take(m.angle, r.angle, c.angle);
 }
 
 bool RoofOutlineFrom(const HostPolygon& polygon, Roof& roof, std::string* error)

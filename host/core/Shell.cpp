@@ -48,6 +48,7 @@ void Shell::Clear()
     keepInMemory = false;
     menus_.clear();
     palettes_.clear();
+    paletteLog.clear();
 }
 
 }  // namespace host

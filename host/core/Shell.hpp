@@ -33,6 +33,10 @@ public:
     std::string projectPath;  // the project file; empty while untitled
     std::string serverName;   // of a shared project
 
+    // What the dialog library told the host about palettes, in order: "created {guid}", "shown
+    // {guid}", "hidden {guid}", "destroyed {guid}".
+    std::vector<std::string> paletteLog;
+
     // false when a menu of that string list is registered already.
     bool RegisterMenu(Int32 menuResId, Int32 promptResId, UInt32 position);
     // false when no menu of that string list is registered.

@@ -1,6 +1,7 @@
 // The host's undo history: before every undoable command the host keeps the project, the links and
 // the observed elements as they were; undo puts them back. Project copies share their immutable
-// elements, so a step costs one pointer per element plus the links.
+// elements, so a step costs one pointer per element plus the links; the observed set is shared until
+// it next changes.
 #pragma once
 
 #include <memory>
@@ -17,7 +18,7 @@ struct UndoStep {
     std::string text;  // the command's undo text, UTF-8
     std::shared_ptr<const Project> project;
     Links links;
-    ObservedSet observed;
+    std::shared_ptr<const ObservedSet> observed;
 };
 
 class UndoStack {

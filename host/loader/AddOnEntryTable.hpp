@@ -1,72 +1,23 @@
-// The add-on's entry table: the 120-byte record that the host passes to the add-on's export
-// GetExportedFuncAddrs and the add-on fills with its interface version, its four entries and its
-// release number. All fields little-endian; every byte not named below is zero.
-//
-//   offset  width  content
-//   0       4      interface version word: (major interface number << 16) | 1
-//   4       4      zero
-//   8       8      describe entry
-//   16      8      register-menus entry
-//   24      8      initialise entry
-//   32      8      shut-down entry
-//   40      4      release number: major interface number · 1000
-//   44      76     zero
+// The add-on's entry table as the loader reads it: the one record shared with add-ons
+// (ACAPI/AddOnEntryTable.hpp), under the host's names.
 #pragma once
 
-#include <cstddef>
-
-#include "ACAPI/Environment.hpp"
-#include "ACAPI/HostContext.hpp"
-#include "GS/Types.hpp"
+#include "ACAPI/AddOnEntryTable.hpp"
 
 namespace host {
 
-// The four entries, called by the host on its thread in this order: describe, register menus,
-// initialise, and at unload shut down.
-// describe: the add-on names itself in *environment; API_AddOnReady (2) when it can be loaded.
-using AddOnDescribeProc = GSErrCode (*)(API_EnvironmentRecord* environment);
-// register menus: hostArgument is reserved (null). 0 or the error that refuses the load.
-using AddOnRegisterMenusProc = GSErrCode (*)(void* hostArgument);
-// initialise: the context that the add-on passes back with every host operation; hostArgument is
-// reserved (null). 0 or the error that refuses the load.
-using AddOnInitializeProc = GSErrCode (*)(API_HostContext context, void* hostArgument);
-// shut down: hostArgument is reserved (null). The result is informational.
-using AddOnShutdownProc = GSErrCode (*)(void* hostArgument);
+using ::AddOnDescribeProc;
+using ::AddOnEntryTable;
+using ::AddOnInitializeProc;
+using ::AddOnRegisterMenusProc;
+using ::AddOnShutdownProc;
+using ::GetExportedFuncAddrsProc;
+using ::SetImportedFuncAddrsProc;
 
-struct AddOnEntryTable {
-    UInt32 versionWord;
-    UInt32 reserved0;
-    AddOnDescribeProc describe;
-    AddOnRegisterMenusProc registerMenus;
-    AddOnInitializeProc initialize;
-    AddOnShutdownProc shutdown;
-    UInt32 release;
-    UChar reserved1[76];
-};
-
-static_assert(sizeof(AddOnEntryTable) == 120, "the entry table is 120 bytes");
-static_assert(offsetof(AddOnEntryTable, describe) == 8, "entry addresses from byte 8");
-static_assert(offsetof(AddOnEntryTable, shutdown) == 32, "the shut-down entry at byte 32");
-static_assert(offsetof(AddOnEntryTable, release) == 40, "the release number at byte 40");
-static_assert(offsetof(AddOnEntryTable, reserved1) == 44, "zero from byte 44");
-
-// The two exports that every add-on file has, by these exact (unmangled) names.
-constexpr const char* GetExportedFuncAddrsName = "GetExportedFuncAddrs";
-constexpr const char* SetImportedFuncAddrsName = "SetImportedFuncAddrs";
-using GetExportedFuncAddrsProc = void (*)(AddOnEntryTable* table);
-// source points to the host's function table (ACAPI::GetHostTableByteSize bytes); 0 on success.
-using SetImportedFuncAddrsProc = GSErrCode (*)(const void* source);
-
-constexpr UInt32 EntryTableVersionWord(int hostInterface) { return (UInt32(hostInterface) << 16) | 1u; }
-constexpr UInt32 EntryTableRelease(int hostInterface) { return UInt32(hostInterface) * 1000u; }
-
-static_assert(EntryTableVersionWord(26) == 0x001A0001u && EntryTableVersionWord(28) == 0x001C0001u,
-              "version words of the supported interfaces");
-
-// The interface version (26 or 28) that a version word names; 0 for a word the host does not serve.
-constexpr int HostInterfaceOfVersionWord(UInt32 word)
-{
-    return word == EntryTableVersionWord(26) ? 26 : word == EntryTableVersionWord(28) ? 28 : 0;
-}
+using ACAPI::EntryTableRelease;
+using ACAPI::EntryTableVersionWord;
+using ACAPI::GetExportedFuncAddrsName;
+using ACAPI::HostInterfaceOfVersionWord;
+using ACAPI::SetImportedFuncAddrsName;
 
 }  // namespace host

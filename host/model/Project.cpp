@@ -108,6 +108,21 @@ EditResult Project::SetStoryLevel(Int16 index, double level)
 
 // --- Elements -----------------------------------------------------------------------------------
 
+const std::vector<GS::Guid>& Project::Slot::Openings() const
+{
+    static const std::vector<GS::Guid> none;
+    return openings ? *openings : none;
+}
+
+std::vector<GS::Guid>& Project::Slot::OwnOpenings()
+{
+    if (openings == nullptr)
+        openings = std::make_shared<std::vector<GS::Guid>>();
+    else if (openings.use_count() > 1)
+        openings = std::make_shared<std::vector<GS::Guid>>(*openings);
+    return *openings;
+}
+
 EditResult Project::Refuse(Status status, std::string message, const GS::Guid& guid) const
 {
     EditResult r;
@@ -137,7 +152,7 @@ EditResult Project::Validate(const ElementData& data, const GS::Guid* self) cons
             return bad(m);
         if (!storyOk(w->story))
             return Refuse(Status::InvalidStory, "no story " + std::to_string(w->story));
-        if (self && IsCurved(*w) && !SlotOf(*self)->openings.empty())
+        if (self && IsCurved(*w) && !SlotOf(*self)->Openings().empty())
             return Refuse(Status::NotSupported, "openings in curved walls are not modelled");
         return {};
     }
@@ -157,7 +172,7 @@ EditResult Project::Validate(const ElementData& data, const GS::Guid* self) cons
         const double length = Distance(owner->begin, owner->end);
         if (o->position - o->width / 2.0 < -kFit || o->position + o->width / 2.0 > length + kFit)
             return bad("opening reaches beyond its wall's reference line");
-        for (const GS::Guid& other : SlotOf(o->owner)->openings) {
+        for (const GS::Guid& other : SlotOf(o->owner)->Openings()) {
             if (self && other == *self)
                 continue;
             const Opening* e = Get<Opening>(other);
@@ -297,7 +312,7 @@ EditResult Project::Delete(const GS::Guid& guid)
     std::vector<UInt32> touched;
     if (e->Type() == ElementType::Wall) {
         touched = JoinedSlots(slot);
-        result.removed = slots_[slot].openings;
+        result.removed = slots_[slot].Openings();
     } else if (const Opening* o = e->As<Opening>()) {
         touched = {SlotIdOf(o->owner)};
     }
@@ -326,15 +341,22 @@ EditResult Project::Delete(const GS::Guid& guid)
     return result;
 }
 
+WallGrid& Project::OwnGrid()
+{
+    if (grid_.use_count() > 1)
+        grid_ = std::make_shared<WallGrid>(*grid_);
+    return *grid_;
+}
+
 void Project::Index(UInt32 slot)
 {
     const Element& e = *slots_[slot].element;
     if (const Wall* w = e.As<Wall>()) {
         auto& list = wallsByStory_[w->story];
         list.insert(std::upper_bound(list.begin(), list.end(), std::make_pair(e.order, slot)), {e.order, slot});
-        grid_.Insert(slot, *w);
+        OwnGrid().Insert(slot, *w);
     } else if (const Opening* o = e.As<Opening>()) {
-        auto& list = slots_[SlotIdOf(o->owner)].openings;
+        auto& list = slots_[SlotIdOf(o->owner)].OwnOpenings();
         // Keep creation order also when an opening moves to another wall.
         const auto pos = std::find_if(list.begin(), list.end(), [&](const GS::Guid& g) { return Find(g)->order > e.order; });
         list.insert(pos, e.guid);
@@ -354,11 +376,11 @@ void Project::Unindex(UInt32 slot)
             if (list.empty())
                 wallsByStory_.erase(s);
         }
-        grid_.Remove(slot, *w);
+        OwnGrid().Remove(slot, *w);
     } else if (const Opening* o = e.As<Opening>()) {
         const UInt32 owner = SlotIdOf(o->owner);
         if (owner != kNoSlot) {
-            auto& list = slots_[owner].openings;
+            auto& list = slots_[owner].OwnOpenings();
             list.erase(std::remove(list.begin(), list.end(), e.guid), list.end());
         }
     }
@@ -408,7 +430,7 @@ std::vector<GS::Guid> Project::WallsOnStory(Int16 story) const
 std::vector<GS::Guid> Project::OpeningsOf(const GS::Guid& wall) const
 {
     const Slot* s = SlotOf(wall);
-    return s ? s->openings : std::vector<GS::Guid>{};
+    return s ? s->Openings() : std::vector<GS::Guid>{};
 }
 
 std::vector<GS::Guid> Project::InCreationOrder(std::vector<UInt32> slots, UInt32 except) const
@@ -458,7 +480,7 @@ std::shared_ptr<const WallRelation> Project::RelationOf(UInt32 slot) const
     if (!w)
         return nullptr;
     std::vector<WallInput> near;
-    for (UInt32 id : grid_.Near(*w)) {
+    for (UInt32 id : grid_->Near(*w)) {
         if (id == slot)
             continue;
         const Element& e = *slots_[id].element;
@@ -486,7 +508,7 @@ std::shared_ptr<const ElementModel> Project::ModelOf(UInt32 slot) const
     const double level = StoryLevel(StoryOf(e.data)).value_or(0.0);
     if (const Wall* w = e.As<Wall>()) {
         std::vector<const Opening*> openings;
-        for (const GS::Guid& o : s.openings)
+        for (const GS::Guid& o : s.Openings())
             openings.push_back(Get<Opening>(o));
         model->bodies.push_back(MakeWallBody(*w, *RelationOf(slot), level, openings));
     } else if (const Slab* sl = e.As<Slab>()) {

@@ -144,7 +144,11 @@ private:
     // computation reach a wall without a hash lookup. A free slot has no element.
     struct Slot {
         std::shared_ptr<const Element> element;
-        std::vector<GS::Guid> openings;  // a wall's openings, in creation order
+        // A wall's openings, in creation order; shared by copies until one of them changes the list.
+        std::shared_ptr<std::vector<GS::Guid>> openings;
+
+        const std::vector<GS::Guid>& Openings() const;
+        std::vector<GS::Guid>& OwnOpenings();
         mutable std::shared_ptr<const WallRelation> relation;
         mutable std::shared_ptr<const ElementModel> model;
     };
@@ -160,6 +164,7 @@ private:
     // The slots of the walls joined to a wall (all five lists).
     std::vector<UInt32> JoinedSlots(UInt32 slot) const;
     void Invalidate(UInt32 slot);
+    WallGrid& OwnGrid();
     void Index(UInt32 slot);
     void Unindex(UInt32 slot);
     std::vector<GS::Guid> InCreationOrder(std::vector<UInt32> slots, UInt32 except) const;
@@ -173,7 +178,9 @@ private:
     std::vector<std::pair<UInt64, UInt32>> order_;
     std::size_t deadOrders_ = 0;
     std::map<Int16, std::vector<std::pair<UInt64, UInt32>>> wallsByStory_;  // per story, ascending order
-    WallGrid grid_;
+    // Shared by copies until one of them adds, removes or moves a wall (then that one copies it), so
+    // an undo snapshot of a change that leaves the walls in place does not copy the grid.
+    std::shared_ptr<WallGrid> grid_ = std::make_shared<WallGrid>();
     mutable std::unordered_map<Int32, UInt32> bodyOwners_;  // live body index -> slot
 };
 

@@ -348,6 +348,20 @@ void ElementJson(Writer& w, const Host& host, const ScenarioRunner& runner, cons
     w.EndObject();
 }
 
+// key: an array of one object per item, its members written by fields(item).
+template <typename Items, typename Fields>
+void ObjectArray(Writer& w, const char* key, const Items& items, Fields fields)
+{
+    Key(w, key);
+    w.StartArray();
+    for (const auto& item : items) {
+        w.StartObject();
+        fields(item);
+        w.EndObject();
+    }
+    w.EndArray();
+}
+
 void Strings(Writer& w, const char* key, const std::vector<std::string>& items)
 {
     Key(w, key);
@@ -381,16 +395,11 @@ std::string FormatRunJson(const RunReportInput& in)
     Key(w, "error"); Str(w, in.result.error);
     Key(w, "passed"); w.Bool(in.result.Passed());
 
-    Key(w, "steps");
-    w.StartArray();
-    for (const StepRecord& s : in.result.steps) {
-        w.StartObject();
+    ObjectArray(w, "steps", in.result.steps, [&](const StepRecord& s) {
         Key(w, "step"); w.Int(s.place.step);
         Key(w, "kind"); Str(w, s.kind);
         Key(w, "what"); Str(w, s.what);
-        w.EndObject();
-    }
-    w.EndArray();
+    });
 
     Key(w, "elements");
     w.StartArray();
@@ -404,15 +413,10 @@ std::string FormatRunJson(const RunReportInput& in)
         w.StartObject();
         Key(w, "name"); Str(w, nameOf(t));
         Key(w, "guid"); Str(w, t.ToString());
-        Key(w, "linkedFrom");
-        w.StartArray();
-        for (const Source& s : SourcesOf(host, t)) {
-            w.StartObject();
+        ObjectArray(w, "linkedFrom", SourcesOf(host, t), [&](const Source& s) {
             Key(w, "element"); Str(w, nameOf(s.element));
             Key(w, "flag"); w.Uint(s.flags);
-            w.EndObject();
-        }
-        w.EndArray();
+        });
         Key(w, "parameters");
         w.StartObject();
         const ParamList params = runner.ParamsOfObject(*project.Get<ObjectElement>(t));
@@ -442,25 +446,15 @@ std::string FormatRunJson(const RunReportInput& in)
 
     const Journal& j = host.GetJournal();
     Strings(w, "reports", j.Reports());
-    Key(w, "alerts");
-    w.StartArray();
-    for (const AlertEntry& a : j.Alerts()) {
-        w.StartObject();
+    ObjectArray(w, "alerts", j.Alerts(), [&](const AlertEntry& a) {
         Key(w, "text"); Str(w, a.text);
         Key(w, "answer"); w.Int(a.answer);
-        w.EndObject();
-    }
-    w.EndArray();
-    Key(w, "rubberLines");
-    w.StartArray();
-    for (const API_RubberLineRecord& r : j.RubberLines()) {
-        w.StartObject();
+    });
+    ObjectArray(w, "rubberLines", j.RubberLines(), [&](const API_RubberLineRecord& r) {
         Key(w, "kind"); w.Int(r.lineKind);
         Key(w, "begin"); w.StartArray(); w.Double(r.begin.x); w.Double(r.begin.y); w.Double(r.begin.z); w.EndArray();
         Key(w, "end"); w.StartArray(); w.Double(r.end.x); w.Double(r.end.y); w.Double(r.end.z); w.EndArray();
-        w.EndObject();
-    }
-    w.EndArray();
+    });
     Key(w, "zooms");
     w.StartArray();
     for (const API_Box& b : j.ZoomBoxes()) {
@@ -469,15 +463,10 @@ std::string FormatRunJson(const RunReportInput& in)
     w.EndArray();
     Strings(w, "addressesOpened", j.WebAddresses());
     Strings(w, "hostErrors", j.Texts(JournalKind::HostError));
-    Key(w, "leakedHandles");
-    w.StartArray();
-    for (const LeakedHandle& l : host.LeakReport()) {
-        w.StartObject();
+    ObjectArray(w, "leakedHandles", host.LeakReport(), [&](const LeakedHandle& l) {
         Key(w, "operation"); Str(w, l.operation);
         Key(w, "bytes"); w.Int(l.size);
-        w.EndObject();
-    }
-    w.EndArray();
+    });
     Key(w, "calls");
     w.StartObject();
     for (const auto& c : runner.CallCounts()) {
@@ -485,17 +474,12 @@ std::string FormatRunJson(const RunReportInput& in)
         w.Uint(c.second);
     }
     w.EndObject();
-    Key(w, "expectations");
-    w.StartArray();
-    for (const ExpectationOutcome& e : in.result.expectations) {
-        w.StartObject();
+    ObjectArray(w, "expectations", in.result.expectations, [&](const ExpectationOutcome& e) {
         Key(w, "step"); w.Int(e.place.step);
         Key(w, "line"); w.Int(e.place.text.line);
         Key(w, "passed"); w.Bool(e.passed);
         Key(w, "message"); Str(w, e.message);
-        w.EndObject();
-    }
-    w.EndArray();
+    });
     w.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }

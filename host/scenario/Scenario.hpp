@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <variant>
 #include <vector>
@@ -91,7 +92,13 @@ struct ScenarioProject {
 
 struct SelectStep { std::vector<ElementRef> refs; };           // replaces the selection; [] clears it
 struct MenuStep { Int32 menu = 0; UInt32 item = 0; };          // the add-on's menu (string list id) and item, 1-based
-struct PaletteStep { std::string caption; Int32 index = -1; }; // a palette button, by caption or 0-based index
+// A palette button to click, by caption or 0-based index; or, with size set, the client size the
+// user drags the palette to instead.
+struct PaletteStep {
+    std::string caption;
+    Int32 index = -1;
+    std::optional<std::pair<Int16, Int16>> size;  // width, height in pixels
+};
 // Scripted answers: queued, taken by the next dialog of their kind.
 struct SettingsAnswer {
     bool accept = true;

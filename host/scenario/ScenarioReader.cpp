@@ -669,13 +669,24 @@ public:
             step.action = m;
         } else if (k == "palette") {
             PaletteStep p;
-            const JsonValue& b = o.Req("button");
-            if (b.kind == JsonValue::Kind::String)
-                p.caption = String(b, o.Path("button"));
-            else if (b.kind == JsonValue::Kind::Number)
-                p.index = static_cast<Int32>(Integer(b, o.Path("button"), 0, 1000));
-            else
-                Expected(b, o.Path("button"), "a button's caption or its 0-based index");
+            if (const JsonValue* size = o.Opt("size")) {
+                if (o.Opt("button") != nullptr)
+                    Expected(*size, o.Path("size"), "either a button or a size, not both");
+                const std::string sp = o.Path("size");
+                const auto& wh = Array(*size, sp, "[width, height] in pixels");
+                if (wh.size() != 2)
+                    Expected(*size, sp, "[width, height] in pixels");
+                p.size = std::make_pair(static_cast<Int16>(Integer(wh[0], sp + "[0]", 1, 32767)),
+                                        static_cast<Int16>(Integer(wh[1], sp + "[1]", 1, 32767)));
+            } else {
+                const JsonValue& b = o.Req("button");
+                if (b.kind == JsonValue::Kind::String)
+                    p.caption = String(b, o.Path("button"));
+                else if (b.kind == JsonValue::Kind::Number)
+                    p.index = static_cast<Int32>(Integer(b, o.Path("button"), 0, 1000));
+                else
+                    Expected(b, o.Path("button"), "a button's caption or its 0-based index");
+            }
             step.action = p;
         } else if (k == "settings") {
             SettingsAnswer s;

@@ -12,6 +12,7 @@
 #include "scenario/ErrorCodeNames.hpp"
 #include "scenario/ScenarioReader.hpp"
 #include "svg/TileShapes.hpp"
+#include "ui/PaletteUser.hpp"
 #include "user/ScriptedUser.hpp"
 
 namespace host::scenario {
@@ -25,6 +26,23 @@ std::size_t RunResult::FailedExpectations() const
 }
 
 namespace {
+
+std::string NoPaletteText(const Host& host)
+{
+    return host.GetShell().Palettes().empty() ? "no palette is registered (is the add-on loaded?)"
+                                              : "the registered palette is not open (open it from the menu first)";
+}
+
+// The host's own clicker: the registered palette's button, pressed as the user would.
+bool ClickRegisteredPalette(Host& host, const PaletteStep& step, std::string* error)
+{
+    DG::Palette* palette = FindRegisteredPalette(host);
+    if (palette == nullptr) {
+        *error = NoPaletteText(host);
+        return false;
+    }
+    return UserClickPaletteButton(host, *palette, step.caption, step.index, error);
+}
 
 bool OperationOfName(const std::string& name, ACAPI::HostOperation* op)
 {
@@ -135,7 +153,10 @@ bool AssignParam(const ParamValue& value, Param* param, std::string* error)
     return false;
 }
 
-ScenarioRunner::ScenarioRunner(Host& host, const Scenario& scenario) : host_(host), scenario_(scenario) {}
+ScenarioRunner::ScenarioRunner(Host& host, const Scenario& scenario)
+    : host_(host), scenario_(scenario), paletteClicker_(&ClickRegisteredPalette)
+{
+}
 
 void ScenarioRunner::Fail(const std::string& message) const { throw StepError{message}; }
 
@@ -421,6 +442,17 @@ std::string ScenarioRunner::DoStep(const Step& step)
                 return "menu " + std::to_string(a.menu) + " item " + std::to_string(a.item) + ": answered " +
                        ErrorCodeName(code);
             } else if constexpr (std::is_same_v<T, PaletteStep>) {
+                if (a.size) {
+                    const std::string size = std::to_string(a.size->first) + " x " + std::to_string(a.size->second);
+                    DG::Palette* palette = FindRegisteredPalette(host_);
+                    if (palette == nullptr)
+                        Fail("palette size " + size + ": " + NoPaletteText(host_));
+                    std::string error;
+                    if (!UserResizePalette(host_, *palette, a.size->first, a.size->second, &error))
+                        Fail("palette size " + size + ": " + error);
+                    return "palette client area " + std::to_string(palette->GetClientWidth()) + " x " +
+                           std::to_string(palette->GetClientHeight());
+                }
                 const std::string button = a.caption.empty() ? "#" + std::to_string(a.index) : "\"" + a.caption + "\"";
                 if (!paletteClicker_)
                     Fail("palette button " + button +

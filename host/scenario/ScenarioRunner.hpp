@@ -49,8 +49,9 @@ struct RunResult {
 
 class ScenarioRunner {
 public:
-    // How a palette button is clicked: the dialog library finds the add-on's palette and presses the
-    // button. Returns false with *error when it cannot.
+    // How a palette button is clicked. Returns false with *error when it cannot. From the start the
+    // runner presses the button of the registered palette as the user would (ui/PaletteUser.hpp);
+    // a test may put another clicker in its place.
     using PaletteClicker = std::function<bool(Host& host, const PaletteStep& step, std::string* error)>;
 
     ScenarioRunner(Host& host, const Scenario& scenario);

@@ -14,13 +14,18 @@ void DBPrintf(const char* format, ...)
 {
     if (g_sink == nullptr || format == nullptr)
         return;
+    // Most texts are one short line: formatted once into the stack buffer; a longer one is formatted
+    // again into a heap buffer of its size.
+    char local[256];
     va_list args;
     va_start(args, format);
     va_list copy;
     va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
+    const int needed = std::vsnprintf(local, sizeof local, format, copy);
     va_end(copy);
-    if (needed >= 0) {
+    if (needed >= 0 && static_cast<std::size_t>(needed) < sizeof local) {
+        g_sink(local, g_sinkUserData);
+    } else if (needed >= 0) {
         std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
         std::vsnprintf(buffer.data(), buffer.size(), format, args);
         g_sink(buffer.data(), g_sinkUserData);

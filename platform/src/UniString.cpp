@@ -76,11 +76,15 @@ std::string Utf16ToUtf8(const std::u16string& s)
     return out;
 }
 
-UniString::UniString(const char* utf8) : text_(utf8 != nullptr ? Utf8ToUtf16(utf8) : std::u16string()) {}
-UniString::UniString(const std::string& utf8) : text_(Utf8ToUtf16(utf8)) {}
-UniString::UniString(const char16_t* utf16) : text_(utf16 != nullptr ? std::u16string(utf16) : std::u16string()) {}
+UniString::UniString(const char* utf8) : UniString(utf8 != nullptr ? Utf8ToUtf16(utf8) : std::u16string()) {}
+UniString::UniString(const std::string& utf8) : UniString(Utf8ToUtf16(utf8)) {}
+UniString::UniString(const char16_t* utf16)
+{
+    if (utf16 != nullptr)
+        text_ = utf16;
+}
 
-std::string UniString::ToUtf8() const { return Utf16ToUtf8(text_); }
+std::string UniString::ToUtf8() const { return Utf16ToUtf8(Units()); }
 
 bool UniString::IsEqual(const UniString& other, bool caseInsensitive) const
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SvgRenderer.hpp"
 #include "core/ParamList.hpp"
 #include "model/Project.hpp"
 #include "svg/ProjectSvg.hpp"
@@ -196,59 +197,16 @@ TEST_F(Drawing, ATileGridTooFineToDrawIsLeftOutAndSaid)
     EXPECT_LT(svg.size(), 200000u);
 }
 
-// The path of rsvg-convert, empty when it is not installed.
-std::string FindRenderer()
-{
-    FILE* p = popen("command -v rsvg-convert 2>/dev/null", "r");
-    if (!p)
-        return {};
-    char buffer[512] = {};
-    std::string path;
-    if (fgets(buffer, sizeof buffer, p))
-        path = buffer;
-    pclose(p);
-    while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))
-        path.pop_back();
-    return path;
-}
-
-// Renders svg to PNG; true when the renderer succeeded and wrote a PNG, *size its width and height.
-bool Render(const std::string& renderer, const std::string& svg, const std::string& stem, int* width, int* height)
-{
-    const std::string in = ::testing::TempDir() + "/" + stem + ".svg";
-    const std::string out = ::testing::TempDir() + "/" + stem + ".png";
-    std::remove(out.c_str());
-    {
-        std::ofstream f(in, std::ios::binary);
-        f << svg;
-    }
-    const std::string command = "'" + renderer + "' -o '" + out + "' '" + in + "' 2>/dev/null";
-    const int rc = std::system(command.c_str());
-    std::ifstream png(out, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-    std::remove(in.c_str());
-    std::remove(out.c_str());
-    if (rc != 0 || bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
-        return false;
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
-    };
-    *width = be32(16);
-    *height = be32(20);
-    return true;
-}
-
 TEST_F(Drawing, RendersWithRsvgConvert)
 {
-    const std::string renderer = FindRenderer();
+    const std::string renderer = testsvg::FindRenderer();
     if (renderer.empty())
         GTEST_SKIP() << "rsvg-convert not found on PATH (Debian package librsvg2-bin, installed by scripts/setup)";
     SvgOptions options;
     options.labels[a] = "A & \"1\"";
     const std::string svg = WriteProjectSvg(project, CollectTileShapes(project), options);
     int width = 0, height = 0;
-    ASSERT_TRUE(Render(renderer, svg, "ornavo_drawing", &width, &height));
+    ASSERT_TRUE(testsvg::RenderText(renderer, svg, "ornavo_drawing", &width, &height));
     // The PNG has the document's size.
     const std::size_t w = svg.find("width=\""), h = svg.find("height=\"");
     ASSERT_NE(w, std::string::npos);
@@ -256,10 +214,10 @@ TEST_F(Drawing, RendersWithRsvgConvert)
     EXPECT_NEAR(height, std::stod(svg.substr(h + 8)), 1.0);
 
     // The renderer does refuse a broken document, so the check above has teeth.
-    EXPECT_FALSE(Render(renderer, svg.substr(0, svg.size() / 2), "ornavo_broken", &width, &height));
+    EXPECT_FALSE(testsvg::RenderText(renderer, svg.substr(0, svg.size() / 2), "ornavo_broken", &width, &height));
 
     // An empty project draws too.
-    EXPECT_TRUE(Render(renderer, WriteProjectSvg(Project{}, {}, SvgOptions{}), "ornavo_empty", &width, &height));
+    EXPECT_TRUE(testsvg::RenderText(renderer, WriteProjectSvg(Project{}, {}, SvgOptions{}), "ornavo_empty", &width, &height));
 }
 
 }  // namespace

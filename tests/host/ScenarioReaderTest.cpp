@@ -166,6 +166,10 @@ struct BadCase {
 };
 
 const BadCase kBadCases[] = {
+    {"PaletteButtonAndSize", "{\"steps\": [{\"step\": \"palette\", \"button\": 1, \"size\": @[1, 2]}]}",
+     "steps[0].size", 1, "either a button or a size, not both"},
+    {"PaletteSizeOfThree", "{\"steps\": [{\"step\": \"palette\", \"size\": @[1, 2, 3]}]}", "steps[0].size", 1,
+     "[width, height] in pixels"},
     {"SyntaxError", "{\"steps\": [\n  {\"step\": \"undo\"} @{\"step\": \"undo\"}]}", "", 0, "invalid JSON"},
     {"NotAnObject", "@[1, 2]", "", 0, "expected a scenario (a JSON object), found an array"},
     {"UnknownTopField", "{\"steps\": [], @\"colour\": 1}", "colour", 0, "unknown field \"colour\""},

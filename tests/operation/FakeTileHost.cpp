@@ -29,15 +29,7 @@ bool Contains(const std::vector<API_Guid>& list, const API_Guid& guid)
     return std::find(list.begin(), list.end(), guid) != list.end();
 }
 
-template <typename T>
-GSHandle HandleOf(const std::vector<T>& items, const char* tag)
-{
-    if (items.empty())
-        return nullptr;
-    GSHandle h = BMAllocateHandle(static_cast<Int32>(items.size() * sizeof(T)), tag);
-    std::memcpy(*h, items.data(), items.size() * sizeof(T));
-    return h;
-}
+using fakehost::HandleOf;
 
 GSErrCode GetElement(API_HostContext context, API_ElementRecord* element, UInt32 /*mask*/)
 {
@@ -70,13 +62,7 @@ GSErrCode GetExtraData(API_HostContext context, const API_Guid* guid, API_Elemen
 GSErrCode DisposeExtraData(API_ElementExtraData* extra)
 {
     NoteContextFree("HostDisposeElementExtraData");
-    BMKillHandle(&extra->coords);
-    BMKillHandle(&extra->contourEnds);
-    BMKillHandle(&extra->arcs);
-    BMKillHandle(&extra->vertexIds);
-    BMKillHandle(&extra->contourIds);
-    if (extra->params != nullptr)
-        ReleaseParams(&extra->params);
+    fakehost::ReleaseExtraData(extra);
     return NoError;
 }
 
@@ -118,26 +104,14 @@ GSErrCode GetWallRelation(API_HostContext context, const API_Guid* wall, const A
     }
     if (it == host.relations.end())
         return APIERR_BADID;
-    for (int list = 0; list < API_WallConnectionListCount; ++list) {
-        std::vector<API_WallConnectionItem> items;
-        for (const API_Guid& g : it->second.lists[list])
-            items.push_back({g, 0, 0});
-        relation->connections[list] = HandleOf(items, "fake connections");
-        const Int32 claimed = it->second.claimedCount[list];
-        relation->connectionCounts[list] = claimed >= 0 ? claimed : static_cast<Int32>(items.size());
-    }
+    fakehost::FillConnections(it->second, relation);
     return NoError;
 }
 
 GSErrCode DisposeWallRelation(API_WallRelationRecord* relation)
 {
     NoteContextFree("HostDisposeWallRelation");
-    BMKillHandle(&relation->coords);
-    BMKillHandle(&relation->contourEnds);
-    for (int list = 0; list < API_WallConnectionListCount; ++list) {
-        BMKillHandle(&relation->connections[list]);
-        relation->connectionCounts[list] = 0;
-    }
+    fakehost::ReleaseWallRelation(relation);
     return NoError;
 }
 
@@ -147,9 +121,7 @@ GSErrCode GetLinks(API_HostContext context, const API_Guid* element, GS::Array<A
     host.calls.push_back("HostGetLinks");
     if (host.failGetLinks)
         return APIERR_GENERAL;
-    for (const FakeLink& l : host.links)
-        if (l.from == *element)
-            linked->Push(l.to);
+    fakehost::AppendLinksFrom(host.links, *element, linked);
     return NoError;
 }
 
@@ -159,24 +131,14 @@ GSErrCode GetLinkFlags(API_HostContext context, const API_Guid* from, const API_
     host.calls.push_back("HostGetLinkFlags");
     if (host.failGetLinkFlags)
         return APIERR_GENERAL;
-    for (const FakeLink& l : host.links) {
-        if (l.from == *from && l.to == *to) {
-            *flags = l.flag;
-            return NoError;
-        }
-    }
-    return APIERR_LINKNOTEXIST;
+    return fakehost::FlagOf(host.links, *from, *to, flags);
 }
 
 GSErrCode LinkElements(API_HostContext context, const API_Guid* from, const API_Guid* to, UInt32 flags)
 {
     FakeTileHost& host = Of(context);
     host.calls.push_back("HostLinkElements");
-    for (const FakeLink& l : host.links)
-        if (l.from == *from && l.to == *to)
-            return APIERR_LINKEXIST;
-    host.links.push_back({*from, *to, flags});
-    return NoError;
+    return fakehost::AddLink(host.links, *from, *to, flags);
 }
 
 GSErrCode AttachObserver(API_HostContext context, const API_Guid* element, UInt32 flags)
@@ -238,18 +200,10 @@ FakeTileHost::~FakeTileHost()
 API_Guid FakeTileHost::AddWall(API_Coord begin, API_Coord end, bool flipped, double height, double baseOffset,
                                Int16 story)
 {
-    API_ElementRecord r = {};
-    r.header.type = API_WallID;
-    r.header.guid = MakeGuid(nextGuid_++);
+    API_ElementRecord r = fakehost::WallRecord(MakeGuid(nextGuid_++), begin, end);
     r.header.floorInd = story;
-    r.wall.begin = begin;
-    r.wall.end = end;
     r.wall.height = height;
     r.wall.baseOffset = baseOffset;
-    r.wall.thickness = 0.3;
-    r.wall.faceDistance = 0.15;
-    r.wall.firstSlantAngle = 1.5707963267948966;
-    r.wall.secondSlantAngle = 1.5707963267948966;
     r.wall.flipped = flipped;
     elements[r.header.guid] = r;
     relations[r.header.guid];  // a free-standing wall
@@ -319,21 +273,13 @@ void FakeTileHost::Install(ScopedHostTable& table)
 
 GSHandle MakeParams(const std::vector<std::string>& names)
 {
-    GSHandle h = BMAllocateHandle(static_cast<Int32>(names.size() * sizeof(API_AddParType)), "test params");
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        API_AddParType& p = BMHandleData<API_AddParType>(h)[i];
-        std::strncpy(p.name, names[i].c_str(), sizeof p.name - 1);
-        p.typeID = API_ParReal;
-    }
-    return h;
+    std::vector<std::pair<std::string, double>> entries;
+    for (const std::string& name : names)
+        entries.emplace_back(name, 0.0);
+    return fakehost::MakeRealParams(entries, "test params");
 }
 
-void ReleaseParams(GSHandle* params)
-{
-    for (Int32 i = 0; i < BMHandleCount<API_AddParType>(*params); ++i)
-        BMKillHandle(&BMHandleData<API_AddParType>(*params)[i].array);
-    BMKillHandle(params);
-}
+void ReleaseParams(GSHandle* params) { fakehost::ReleaseParamList(params); }
 
 std::vector<double> ArrayOf(GSHandle params, Int32 i)
 {

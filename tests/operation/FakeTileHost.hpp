@@ -18,15 +18,12 @@
 #include "GS/Array.hpp"
 #include "GS/Handle.hpp"
 #include "GS/Types.hpp"
+#include "support/FakeHostParts.hpp"
 #include "support/ScopedHostTable.hpp"
 
 namespace tiletest {
 
-struct FakeLink {
-    API_Guid from;
-    API_Guid to;
-    UInt32 flag;
-};
+using FakeLink = fakehost::Link;
 
 // A parameter entry as the fake copied it when an object was created.
 struct FakeParam {
@@ -42,12 +39,7 @@ struct FakeCreated {
     std::vector<FakeParam> params;
 };
 
-struct FakeRelation {
-    std::vector<API_Guid> lists[API_WallConnectionListCount];
-    // When >= 0, the count the record claims for that list instead of its size (the handle stays as
-    // made: null for an empty list).
-    Int32 claimedCount[API_WallConnectionListCount] = {-1, -1, -1, -1, -1};
-};
+using FakeRelation = fakehost::ConnectionLists;
 
 struct FakeSlabPolygon {
     std::vector<API_Coord> coords;  // numbered from 1: entry 0 unused

@@ -12,6 +12,7 @@
 #include "ACAPI/WallRelation.hpp"
 #include "GS/UniString.hpp"
 #include "IO/Location.hpp"
+#include "support/FakeHostParts.hpp"
 
 namespace {
 
@@ -156,12 +157,7 @@ GSErrCode GetWallRelation(API_HostContext context, const API_Guid* wall, const A
 
 GSErrCode DisposeWallRelation(API_WallRelationRecord* relation)
 {
-    BMKillHandle(&relation->coords);
-    BMKillHandle(&relation->contourEnds);
-    for (int i = 0; i < API_WallConnectionListCount; ++i) {
-        BMKillHandle(&relation->connections[i]);
-        relation->connectionCounts[i] = 0;
-    }
+    fakehost::ReleaseWallRelation(relation);
     return NoError;
 }
 

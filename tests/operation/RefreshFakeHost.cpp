@@ -20,23 +20,7 @@ RefreshFakeHost* gInstalled = nullptr;
 
 RefreshFakeHost& Of(API_HostContext context) { return ScopedHostTable::ContextAs<RefreshFakeHost>(context); }
 
-template <typename T>
-GSHandle HandleOf(const std::vector<T>& items, const char* tag)
-{
-    if (items.empty())
-        return nullptr;
-    GSHandle h = BMAllocateHandle(static_cast<Int32>(items.size() * sizeof(T)), tag);
-    std::memcpy(*h, items.data(), items.size() * sizeof(T));
-    return h;
-}
-
-void ReleaseParamList(GSHandle* params)
-{
-    const Int32 count = BMHandleCount<API_AddParType>(*params);
-    for (Int32 i = 0; i < count; ++i)
-        BMKillHandle(&BMHandleData<API_AddParType>(*params)[i].array);
-    BMKillHandle(params);
-}
+using fakehost::HandleOf;
 
 GSErrCode GetElement(API_HostContext context, API_ElementRecord* element, UInt32 mask)
 {
@@ -81,12 +65,7 @@ GSErrCode DisposeExtraData(API_ElementExtraData* extra)
 {
     if (gInstalled != nullptr)
         gInstalled->journal.push_back("DisposeExtra");
-    BMKillHandle(&extra->coords);
-    BMKillHandle(&extra->contourEnds);
-    BMKillHandle(&extra->arcs);
-    BMKillHandle(&extra->vertexIds);
-    BMKillHandle(&extra->contourIds);
-    ReleaseParamList(&extra->params);
+    fakehost::ReleaseExtraData(extra);
     return NoError;
 }
 
@@ -147,14 +126,7 @@ GSErrCode GetWallRelation(API_HostContext context, const API_Guid* wall, const A
         relation->coords = HandleOf(coords, "fake outline");
         relation->contourEnds = HandleOf(ends, "fake outline ends");
     }
-    for (int list = 0; list < API_WallConnectionListCount; ++list) {
-        std::vector<API_WallConnectionItem> items;
-        for (const API_Guid& g : r.lists[list])
-            items.push_back({g, 0, 0});
-        relation->connections[list] = HandleOf(items, "fake connections");
-        relation->connectionCounts[list] =
-            r.claimedCount[list] >= 0 ? r.claimedCount[list] : static_cast<Int32>(items.size());
-    }
+    fakehost::FillConnections(r, relation);
     return NoError;
 }
 
@@ -162,12 +134,7 @@ GSErrCode DisposeWallRelation(API_WallRelationRecord* relation)
 {
     if (gInstalled != nullptr)
         gInstalled->journal.push_back("DisposeWallRelation");
-    BMKillHandle(&relation->coords);
-    BMKillHandle(&relation->contourEnds);
-    for (int list = 0; list < API_WallConnectionListCount; ++list) {
-        BMKillHandle(&relation->connections[list]);
-        relation->connectionCounts[list] = 0;
-    }
+    fakehost::ReleaseWallRelation(relation);
     return NoError;
 }
 
@@ -177,9 +144,7 @@ GSErrCode GetLinks(API_HostContext context, const API_Guid* element, GS::Array<A
     host.journal.push_back("GetLinks " + host.NameOf(*element));
     if (host.throwFromGetLinks)
         throw std::runtime_error("the fake's link table is broken");
-    for (const Link& l : host.links)
-        if (l.from == *element)
-            linked->Push(l.to);
+    fakehost::AppendLinksFrom(host.links, *element, linked);
     return NoError;
 }
 
@@ -187,23 +152,14 @@ GSErrCode GetLinkFlags(API_HostContext context, const API_Guid* from, const API_
 {
     RefreshFakeHost& host = Of(context);
     host.journal.push_back("GetLinkFlags " + host.NameOf(*from) + " " + host.NameOf(*to));
-    for (const Link& l : host.links) {
-        if (l.from == *from && l.to == *to) {
-            *flags = l.flag;
-            return NoError;
-        }
-    }
-    return APIERR_LINKNOTEXIST;
+    return fakehost::FlagOf(host.links, *from, *to, flags);
 }
 
 GSErrCode LinkElements(API_HostContext context, const API_Guid* from, const API_Guid* to, UInt32 flags)
 {
     RefreshFakeHost& host = Of(context);
     host.journal.push_back("Link " + host.NameOf(*from) + " " + host.NameOf(*to) + " " + std::to_string(flags));
-    if (host.HasLink(*from, *to))
-        return APIERR_LINKEXIST;
-    host.links.push_back({*from, *to, flags});
-    return NoError;
+    return fakehost::AddLink(host.links, *from, *to, flags);
 }
 
 GSErrCode UnlinkElements(API_HostContext context, const API_Guid* from, const API_Guid* to)
@@ -250,17 +206,7 @@ std::string RefreshFakeHost::NameOf(const API_Guid& guid) const
 API_Guid RefreshFakeHost::AddWall(const std::string& name, API_Coord begin, API_Coord end)
 {
     const API_Guid g = NewGuid(name);
-    API_ElementRecord r = {};
-    r.header.type = API_WallID;
-    r.header.guid = g;
-    r.wall.begin = begin;
-    r.wall.end = end;
-    r.wall.height = 3.0;
-    r.wall.thickness = 0.3;
-    r.wall.faceDistance = 0.15;
-    r.wall.firstSlantAngle = 1.5707963267948966;
-    r.wall.secondSlantAngle = 1.5707963267948966;
-    elements[g] = r;
+    elements[g] = fakehost::WallRecord(g, begin, end);
     relations[g];
     return g;
 }
@@ -318,7 +264,7 @@ API_Guid RefreshFakeHost::AddElement(const std::string& name, UInt32 type)
 
 bool RefreshFakeHost::HasLink(const API_Guid& from, const API_Guid& to) const
 {
-    return std::any_of(links.begin(), links.end(), [&](const refreshtest::Link& l) { return l.from == from && l.to == to; });
+    return fakehost::HasLink(links, from, to);
 }
 
 std::vector<std::string> RefreshFakeHost::Lines(const std::string& prefix) const
@@ -332,14 +278,10 @@ std::vector<std::string> RefreshFakeHost::Lines(const std::string& prefix) const
 
 GSHandle RefreshFakeHost::MakeParams(const std::vector<Param>& list)
 {
-    GSHandle h = BMAllocateHandle(static_cast<Int32>(list.size() * sizeof(API_AddParType)), "fake params");
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        API_AddParType& p = BMHandleData<API_AddParType>(h)[i];
-        std::strncpy(p.name, list[i].name.c_str(), API_AddParNameCapacity - 1);
-        p.typeID = API_ParReal;
-        p.number = list[i].number;
-    }
-    return h;
+    std::vector<std::pair<std::string, double>> entries;
+    for (const Param& p : list)
+        entries.emplace_back(p.name, p.number);
+    return fakehost::MakeRealParams(entries, "fake params");
 }
 
 std::map<std::string, double> RefreshFakeHost::ReadParams(GSHandle list)

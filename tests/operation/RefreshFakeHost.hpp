@@ -18,22 +18,16 @@
 #include "ACAPI/Guid.hpp"
 #include "GS/Handle.hpp"
 #include "GS/Types.hpp"
+#include "support/FakeHostParts.hpp"
 #include "support/ScopedHostTable.hpp"
 
 namespace refreshtest {
 
-struct Link {
-    API_Guid from;
-    API_Guid to;
-    UInt32 flag;
-};
+using Link = fakehost::Link;
 
 // A wall's relation: its connection lists and its outline (coordinates 1..n, contour ends 1..k; an
 // empty outline gives null outline handles).
-struct Relation {
-    std::vector<API_Guid> lists[API_WallConnectionListCount];
-    // When >= 0, the count the record claims for that list instead of its size.
-    Int32 claimedCount[API_WallConnectionListCount] = {-1, -1, -1, -1, -1};
+struct Relation : fakehost::ConnectionLists {
     std::vector<API_Coord> outline;
     std::vector<Int32> outlineEnds;
 };

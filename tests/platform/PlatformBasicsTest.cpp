@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "GS/DebugPrint.hpp"
 #include "GS/Guid.hpp"
@@ -84,4 +86,19 @@ TEST(DebugPrint, CaptureCollectsFormattedTextAndRestoresPreviousSink)
     }
     DBPrintf("after");
     EXPECT_EQ(outer.Text(), "3: { 1.500000 }after");
+}
+
+// Texts of every length arrive whole: around the size that is formatted without a heap buffer.
+TEST(DebugPrint, TextsOfAnyLengthArriveWhole)
+{
+    const std::size_t lengths[] = {0, 1, 254, 255, 256, 257, 5000};
+    ASSERT_GT(std::size(lengths), 0u);
+    for (std::size_t length : lengths) {
+        SCOPED_TRACE(length);
+        const std::string text(length, 'x');
+        GS::DebugCapture capture;
+        DBPrintf("%s", text.c_str());
+        DBPrintf("|%d", 7);
+        EXPECT_EQ(capture.Text(), text + "|7");
+    }
 }

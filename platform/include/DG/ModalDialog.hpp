@@ -31,3 +31,5 @@ GS::UniString DGGetItemText(Int16 dialogId, Int16 item);
 // Forgets the remembered positions and sizes of dialogs, so that the next ones open at their
 // resource's rectangles.
 void DGResetDialogRectangles();
+// Dialogs whose rectangles the library remembers (each dialog opened since the last reset).
+UInt32 DGGetRememberedDialogRectangleCount();

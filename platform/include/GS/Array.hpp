@@ -1,6 +1,7 @@
 // GS::Array: the platform's growable array. A thin value type over std::vector with the platform's
 // names; elements are copied with their own copy operations, so an array of models that grows copies
-// each model as that model's type defines.
+// each model as that model's type defines. Its storage is always the platform's
+// (GS::PlatformAllocator), so an array filled by the host may be grown or released by an add-on.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "GS/PlatformAllocator.hpp"
 #include "GS/Types.hpp"
 
 namespace GS {
@@ -16,8 +18,9 @@ template <typename T>
 class Array {
 public:
     using value_type = T;
-    using iterator = typename std::vector<T>::iterator;
-    using const_iterator = typename std::vector<T>::const_iterator;
+    using Storage = std::vector<T, PlatformAllocator<T>>;
+    using iterator = typename Storage::iterator;
+    using const_iterator = typename Storage::const_iterator;
 
     Array() = default;
     Array(std::initializer_list<T> items) : items_(items) {}
@@ -58,7 +61,7 @@ public:
     bool operator!=(const Array& other) const { return !(*this == other); }
 
 private:
-    std::vector<T> items_;
+    Storage items_;
 };
 
 }  // namespace GS
