@@ -16,6 +16,7 @@
 #include "api/TableBuilder.hpp"
 #include "core/ParamList.hpp"
 #include "core/Records.hpp"
+#include "library/Libraries.hpp"
 
 namespace host {
 
@@ -187,6 +188,8 @@ GSErrCode ChangeElement(Host& host, API_ElementRecord* element, const API_Elemen
         }
         SetParams(*o, std::move(merged));
     }
+    if (ObjectElement* o = std::get_if<ObjectElement>(&data); o != nullptr && (extraMask & API_ExtraParameters))
+        host.GetLibraries().DeriveScriptedParameters(o);
     const EditResult r = host.GetProject().Change(guid, std::move(data));
     if (!r.Ok()) {
         host.GetJournal().HostError("HostChangeElement refused: " + r.message);

@@ -424,6 +424,18 @@ GSErrCode Libraries::RunParameterScript(const GS::Guid& guid, UInt32 flags, std:
     return NoError;
 }
 
+void Libraries::DeriveScriptedParameters(ObjectElement* object) const
+{
+    const LibraryPart* part = Part(object->libIndex);
+    if (part == nullptr || part->definition.script.IsEmpty())
+        return;
+    ParamList params = ActualParamsOf(*object);
+    std::vector<std::string> changed;
+    std::string error;
+    if (part->definition.script.Run(object->a, object->b, &params, &changed, &error) && !changed.empty())
+        SetParams(*object, std::move(params));
+}
+
 // --- The loaded add-on ------------------------------------------------------------------------------
 
 GSResModule Libraries::OwnResModule() const

@@ -159,6 +159,11 @@ public:
     // says why on failure.
     GSErrCode RunParameterScript(const GS::Guid& element, UInt32 flags, std::string* message);
     const std::vector<ScriptRun>& ScriptRuns() const { return scriptRuns_; }
+    // Re-derives the scripted parameters of an object whose parameters were just changed, as the
+    // host does for every parameter change, so that derived values never lag behind the values they
+    // come from. Not a script run the add-on asked for (not in ScriptRuns). A script that fails, or
+    // an object whose part is not loaded, leaves the object as it is.
+    void DeriveScriptedParameters(ObjectElement* object) const;
 
     // --- The loaded add-on ----------------------------------------------------------------------
     // The add-on file's location, as the loader (or a test) sets it; empty until then.

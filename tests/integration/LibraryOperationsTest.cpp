@@ -280,6 +280,40 @@ TEST_F(LibraryOperationsTest, ParameterScriptDerivesFromTheWrittenOutline)
     EXPECT_EQ(host_.GetLibraries().ScriptRuns()[0].flags, API_ScriptRunAfterCreation);
 }
 
+TEST_F(LibraryOperationsTest, ChangedParametersAreDerivedAgainWithoutAScriptRun)
+{
+    LoadLibrary();
+    host::ObjectElement tile;
+    tile.libIndex = 1;
+    tile.b = 0.5;
+    tile.a = 1.0;
+    const GS::Guid guid = host_.GetProject().AddObject(tile).guid;
+
+    // The add-on writes an outline with a hole into the tile, as an update of its tiles does.
+    double a = 0.0;
+    double b = 0.0;
+    GSHandle params = nullptr;
+    ASSERT_EQ(HostGetLibraryPartParameters(1, &a, &b, &params), NoError);
+    WriteCoords(params, kSquareWithHole);
+    API_ElementRecord record{};
+    record.header.type = API_ObjectID;
+    record.header.guid = guid.ToApiGuid();
+    API_ElementRecord mask{};
+    API_ElementExtraData extra{};
+    extra.params = params;
+    const GSErrCode err = host_.RunUndoable("Tile", [&]() {
+        return HostChangeElement(&record, mask, &extra, API_ExtraParameters, false);
+    });
+    ASSERT_EQ(err, NoError);
+    ASSERT_EQ(HostDisposeParameterHandle(&params), NoError);
+
+    const host::ParamList* after = host::ParamsOf(*host_.GetProject().Get<host::ObjectElement>(guid));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->Find("kt_rings")->number, 2.0);
+    EXPECT_EQ(after->Find("kt_points")->number, 7.0);
+    EXPECT_TRUE(host_.GetLibraries().ScriptRuns().empty());
+}
+
 // ---- Folders, global settings, embedded library -----------------------------------------------------
 
 TEST_F(LibraryOperationsTest, AFolderThatIsNotThereIsRefusedAndTold)
