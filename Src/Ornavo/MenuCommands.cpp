@@ -5,6 +5,7 @@
 #include "GS/UniString.hpp"
 #include "Ornavo/HostOperations.hpp"
 #include "Shell/OpenAddress.hpp"
+#include "operation/AddOnVersion.hpp"
 #include "operation/TileLibrary.hpp"
 #include "palette/OrnavoPalette.hpp"
 
@@ -78,8 +79,9 @@ Int16 AboutDialogCallback(Int16 message, Int16 dialogId, Int16 item, Int64 userD
     (void)msgData;
     switch (message) {
         case DG_MSG_INIT: {
-            // Version 3.8.0, build 136 of 2024-12-10: the same version the update check compares.
-            const GS::UniString version = GS::UniString("Version: ") + "3" + "." + "8" + "." + "0" + "." + "136" +
+            // The add-on's version (the one the update check compares), build 136 of 2024-12-10.
+            const GS::UniString version = GS::UniString("Version: ") + AddOnVersionMajorText + "." +
+                                          AddOnVersionMinorText + "." + AddOnVersionPatchText + "." + "136" +
                                           " Date: " + "2024-12-10";
             DGSetItemText(AboutDialogId, AboutVersionItem, version);
             return 0;
