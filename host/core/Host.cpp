@@ -50,21 +50,6 @@ void ForwardDebugPrint(const char* text, void*)
         gCurrent->GetJournal().DebugPrint(text);
 }
 
-// Runs add-on code: its handles are its own, not the operation's that called it.
-template <typename F>
-GSErrCode CallAddOn(Host& host, const char* what, F&& call)
-{
-    GS::HandleTagScope tag("add-on");
-    CurrentHostScope current(host);
-    try {
-        return call();
-    } catch (const std::exception& e) {
-        host.GetJournal().HostError(std::string(what) + " threw: " + e.what());
-    } catch (...) {
-        host.GetJournal().HostError(std::string(what) + " threw");
-    }
-    return APIERR_GENERAL;
-}
 
 bool SamePlanGeometry(const Element& a, const ElementData& b)
 {

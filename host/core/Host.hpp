@@ -14,12 +14,15 @@
 // Not thread-safe: one thread, the host's.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ACAPI/ElementEvent.hpp"
+#include "ACAPI/ErrorCodes.hpp"
 #include "ACAPI/HostContext.hpp"
 #include "ACAPI/HostTable.hpp"
 #include "GS/Guid.hpp"
@@ -199,5 +202,30 @@ public:
 private:
     Host* previous_;
 };
+
+// Runs add-on code the way the host calls it: handles made meanwhile are the add-on's own (tagged
+// "add-on", not the operation's that called it), host is current, and no exception gets past: what
+// is thrown becomes a host error in the journal naming `what`, and the answer is onThrow.
+template <typename R, typename F>
+R CallAddOn(Host& host, const char* what, R onThrow, F&& call)
+{
+    GS::HandleTagScope tag("add-on");
+    CurrentHostScope current(host);
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        host.GetJournal().HostError(std::string(what) + " threw: " + e.what());
+    } catch (...) {
+        host.GetJournal().HostError(std::string(what) + " threw");
+    }
+    return onThrow;
+}
+
+// The same for an entry or handler that answers a host error code: APIERR_GENERAL when it throws.
+template <typename F>
+GSErrCode CallAddOn(Host& host, const char* what, F&& call)
+{
+    return CallAddOn<GSErrCode>(host, what, APIERR_GENERAL, std::forward<F>(call));
+}
 
 }  // namespace host

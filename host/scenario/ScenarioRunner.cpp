@@ -59,22 +59,6 @@ std::string Plural(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// Calls add-on code the way the host does: its handles are its own, the host is current, and no
-// exception gets past.
-template <typename F>
-GSErrCode CallAddOn(Host& host, const char* what, F&& call)
-{
-    GS::HandleTagScope tag("add-on");
-    CurrentHostScope current(host);
-    try {
-        return call();
-    } catch (const std::exception& e) {
-        host.GetJournal().HostError(std::string(what) + " threw: " + e.what());
-    } catch (...) {
-        host.GetJournal().HostError(std::string(what) + " threw");
-    }
-    return APIERR_GENERAL;
-}
 
 std::string FormatDouble(double d)
 {

@@ -12,21 +12,6 @@ namespace host {
 
 namespace {
 
-template <typename F>
-DG::UserActionResult RunAsAddOn(Host& host, const char* what, F&& action)
-{
-    GS::HandleTagScope tag("add-on");
-    CurrentHostScope current(host);
-    try {
-        return action();
-    } catch (const std::exception& e) {
-        host.GetJournal().HostError(std::string(what) + " threw: " + e.what());
-    } catch (...) {
-        host.GetJournal().HostError(std::string(what) + " threw");
-    }
-    return DG::UserActionResult::Done;
-}
-
 bool Report(DG::UserActionResult result, std::string* error)
 {
     if (result == DG::UserActionResult::Done)
@@ -96,19 +81,23 @@ bool UserClickPaletteButton(Host& host, DG::Palette& palette, const std::string&
         return false;
     }
     const DG::UserActionResult result =
-        RunAsAddOn(host, "palette button", [&]() { return DG::UserClickButton(*target); });
+        CallAddOn(host, "palette button", DG::UserActionResult::Done,
+                  [&]() { return DG::UserClickButton(*target); });
     return Report(result, error);
 }
 
 bool UserResizePalette(Host& host, DG::Palette& palette, Int16 width, Int16 height, std::string* error)
 {
-    return Report(RunAsAddOn(host, "palette resize", [&]() { return DG::UserResizeClient(palette, width, height); }),
+    return Report(CallAddOn(host, "palette resize", DG::UserActionResult::Done,
+                            [&]() { return DG::UserResizeClient(palette, width, height); }),
                   error);
 }
 
 bool UserClosePalette(Host& host, DG::Palette& palette, std::string* error)
 {
-    return Report(RunAsAddOn(host, "palette close request", [&]() { return DG::UserRequestClose(palette); }), error);
+    return Report(CallAddOn(host, "palette close request", DG::UserActionResult::Done,
+                            [&]() { return DG::UserRequestClose(palette); }),
+                  error);
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestTileParts.hpp"
 #include "ACAPI/ErrorCodes.hpp"
 #include "ACAPI/HostTable.hpp"
 #include "DG/Driver.hpp"
@@ -38,17 +39,7 @@ const char* const PaletteResources =
 
 const char* const Message10 = "No Archicad element selected!";
 
-std::string TilePartText(const char* uniqueId, const char* name)
-{
-    return std::string("uniqueId = ") + uniqueId + "\nname = " + name +
-           "\na = 0.5\nb = 0.5\n"
-           "param kt_coords number[1][3] = 0 0 0\n"
-           "param kt_angles number[1][2] = 0 0\n"
-           "param kt_wall_length length = 0\n"
-           "param kt_wall_height length = 0\n"
-           "param kt_refside number = 0\n"
-           "param kt_bSameDirection number = 0\n";
-}
+using testparts::TilePartText;
 
 // A host with the add-on's table installed and its resources; no palette left behind.
 class PaletteFixture : public ::testing::Test {

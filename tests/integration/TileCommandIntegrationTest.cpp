@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestTileParts.hpp"
 #include "ACAPI/ErrorCodes.hpp"
 #include "GS/UniString.hpp"
 #include "Ornavo/HostOperations.hpp"
@@ -48,17 +49,7 @@ const char* const Message16 = "The selected object is \nnot a wall or slab tile.
 const char* const Message19 = "Kavrin Ornavo software does not support slanted walls.";
 const char* const Message20 = "Kavrin Ornavo software does not support curved walls.";
 
-std::string TilePartText(const char* uniqueId, const char* name)
-{
-    return std::string("uniqueId = ") + uniqueId + "\nname = " + name +
-           "\na = 0.5\nb = 0.5\n"
-           "param kt_coords number[1][3] = 0 0 0\n"
-           "param kt_angles number[1][2] = 0 0\n"
-           "param kt_wall_length length = 0\n"
-           "param kt_wall_height length = 0\n"
-           "param kt_refside number = 0\n"
-           "param kt_bSameDirection number = 0\n";
-}
+using testparts::TilePartText;
 
 const char* const ChairPartText =
     "uniqueId = {0C1D2E3F-4A5B-4C6D-8E7F-901A2B3C4D5E}-{00000000 0000-0000-0000-000000000000}\n"
