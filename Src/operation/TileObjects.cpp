@@ -30,23 +30,6 @@ void AppendRing(UInt32 count, PointAt pointAt, GS::Array<double>& cells)
     cells.Push(first.y);
 }
 
-// A failed link query leaves the list as it was: empty.
-GS::Array<API_Guid> GetLinks(const API_Guid& element)
-{
-    GS::Array<API_Guid> linked;
-    if (HostGetLinks(element, &linked) != NoError)
-        linked.Clear();
-    return linked;
-}
-
-// A flag that cannot be read counts as 0.
-UInt32 GetLinkFlag(const API_Guid& from, const API_Guid& to)
-{
-    UInt32 flag = 0;
-    if (HostGetLinkFlags(from, to, &flag) != NoError)
-        flag = 0;
-    return flag;
-}
 
 }  // namespace
 
@@ -86,10 +69,26 @@ void CreateTileObject(const API_Guid& source, Int16 story, const TileTemplate& t
     HostDisposeElementExtraData(&extra);
 }
 
+GS::Array<API_Guid> GetElementLinks(const API_Guid& element)
+{
+    GS::Array<API_Guid> linked;
+    if (HostGetLinks(element, &linked) != NoError)
+        linked.Clear();
+    return linked;
+}
+
+UInt32 GetElementLinkFlag(const API_Guid& from, const API_Guid& to)
+{
+    UInt32 flag = 0;
+    if (HostGetLinkFlags(from, to, &flag) != NoError)
+        flag = 0;
+    return flag;
+}
+
 bool HasElementLinks(const API_Guid& element)
 {
-    for (const API_Guid& linked : GetLinks(element))
-        if (GetLinkFlag(element, linked) != 0)
+    for (const API_Guid& linked : GetElementLinks(element))
+        if (GetElementLinkFlag(element, linked) != 0)
             return true;
     return false;
 }
@@ -97,10 +96,10 @@ bool HasElementLinks(const API_Guid& element)
 void LinkDependency(const API_Guid& from, const API_Guid& to)
 {
     bool hasFlaggedLink = false;
-    for (const API_Guid& linked : GetLinks(from)) {
+    for (const API_Guid& linked : GetElementLinks(from)) {
         if (linked == to)
             return;  // any link from → to, whatever its flag, is enough
-        if (GetLinkFlag(from, linked) != 0)
+        if (GetElementLinkFlag(from, linked) != 0)
             hasFlaggedLink = true;
     }
     if (!hasFlaggedLink)
@@ -111,8 +110,8 @@ void LinkDependency(const API_Guid& from, const API_Guid& to)
 void DeleteTilesOfElement(const API_Guid& element)
 {
     GS::Array<API_Guid> tiles;
-    for (const API_Guid& linked : GetLinks(element))
-        if (IsTileCarrierFlag(GetLinkFlag(element, linked)))
+    for (const API_Guid& linked : GetElementLinks(element))
+        if (IsTileCarrierFlag(GetElementLinkFlag(element, linked)))
             tiles.Push(linked);
     if (!tiles.IsEmpty())
         HostDeleteElements(tiles);

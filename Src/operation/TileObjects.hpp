@@ -14,6 +14,7 @@
 #include "ACAPI/ElementExtraData.hpp"
 #include "ACAPI/ElementRecord.hpp"
 #include "ACAPI/Guid.hpp"
+#include "GS/Array.hpp"
 #include "GS/Handle.hpp"
 #include "GS/Types.hpp"
 #include "operation/TileLinkFlag.hpp"
@@ -45,6 +46,12 @@ void CreateTileObject(const API_Guid& source, Int16 story, const TileTemplate& t
 // first, then the holes in order. Coordinates are the polygon's own (the tile's frame). A ring without
 // points gives no row.
 void WriteCoordsParameter(const TilePolygon& polygon, API_ElementExtraData& extra);
+
+// The elements that element links to, in the host's order; empty when the request fails.
+GS::Array<API_Guid> GetElementLinks(const API_Guid& element);
+
+// The flag of the link from → to; 0 when it cannot be read.
+UInt32 GetElementLinkFlag(const API_Guid& from, const API_Guid& to);
 
 // True when at least one link from element has a non-zero flag (any TileLinkFlag). Asks the flags in
 // link order and stops at the first non-zero one.

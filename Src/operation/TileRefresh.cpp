@@ -44,22 +44,6 @@ bool HasPolygon(const API_ElementExtraData& extra)
 
 // ---- Links ------------------------------------------------------------------------------------------
 
-GS::Array<API_Guid> GetElementLinks(const API_Guid& element)
-{
-    GS::Array<API_Guid> linked;
-    if (HostGetLinks(element, &linked) != NoError)
-        linked.Clear();
-    return linked;
-}
-
-UInt32 GetElementLinkFlag(const API_Guid& from, const API_Guid& to)
-{
-    UInt32 flag = 0;
-    if (HostGetLinkFlags(from, to, &flag) != NoError)
-        flag = 0;
-    return flag;
-}
-
 bool CarriesTiles(const API_Guid& element)
 {
     for (const API_Guid& linked : GetElementLinks(element))

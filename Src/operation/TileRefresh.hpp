@@ -19,15 +19,10 @@
 #include "GS/Array.hpp"
 #include "GS/Handle.hpp"
 #include "GS/Types.hpp"
+#include "operation/TileObjects.hpp"
 #include "tiles/TilePolygon.hpp"
 
 // ---- Links ------------------------------------------------------------------------------------------
-
-// The elements that element links to, in the host's order; empty when the request fails.
-GS::Array<API_Guid> GetElementLinks(const API_Guid& element);
-
-// The flag of the link from → to; 0 when it cannot be read.
-UInt32 GetElementLinkFlag(const API_Guid& from, const API_Guid& to);
 
 // Whether one of element's own links carries TileSideA, TileSideB or TileSlab: the element carries
 // tiles. Asks the flags in link order and stops at the first such one.

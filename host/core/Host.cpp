@@ -236,20 +236,10 @@ EditResult Host::UserAdd(ElementData data, const std::string& undoText)
 EditResult Host::UserCopy(const GS::Guid& element, double dx, double dy, const std::string& undoText)
 {
     const Element* source = project_.Find(element);
-    if (source == nullptr) {
-        EditResult r;
-        r.status = Status::NotFound;
-        r.message = "no such element";
-        r.guid = element;
-        return r;
-    }
-    if (source->Type() == ElementType::Opening) {
-        EditResult r;
-        r.status = Status::NotSupported;
-        r.message = "an opening is copied with its wall";
-        r.guid = element;
-        return r;
-    }
+    if (source == nullptr)
+        return RefusedEdit(Status::NotFound, "no such element", element);
+    if (source->Type() == ElementType::Opening)
+        return RefusedEdit(Status::NotSupported, "an opening is copied with its wall", element);
     return Apply(undoText, [&](Changes& c) {
         ElementData data = MovedBy(source->data, dx, dy);
         const std::vector<GS::Guid> openings = project_.OpeningsOf(element);
@@ -287,13 +277,8 @@ EditResult Host::UserChange(const GS::Guid& element, ElementData data, const std
 EditResult Host::UserDelete(const std::vector<GS::Guid>& elements, const std::string& undoText)
 {
     for (const GS::Guid& g : elements) {
-        if (project_.Find(g) == nullptr) {
-            EditResult r;
-            r.status = Status::NotFound;
-            r.message = "no such element";
-            r.guid = g;
-            return r;
-        }
+        if (project_.Find(g) == nullptr)
+            return RefusedEdit(Status::NotFound, "no such element", g);
     }
     return Apply(undoText, [&](Changes& c) {
         EditResult total;
@@ -463,15 +448,10 @@ void Host::Notify(const Changes& changes, const std::shared_ptr<const Project>& 
 
 EditResult Host::DeleteElements(const std::vector<GS::Guid>& elements)
 {
+    for (const GS::Guid& g : elements)
+        if (project_.Find(g) == nullptr)
+            return RefusedEdit(Status::NotFound, "no such element", g);
     EditResult total;
-    for (const GS::Guid& g : elements) {
-        if (project_.Find(g) == nullptr) {
-            total.status = Status::NotFound;
-            total.message = "no such element";
-            total.guid = g;
-            return total;
-        }
-    }
     std::vector<GS::Guid> removed;
     for (const GS::Guid& g : elements) {
         if (project_.Find(g) == nullptr)

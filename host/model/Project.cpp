@@ -62,10 +62,10 @@ EditResult Project::SetStories(Int16 firstIndex, const std::vector<double>& leve
 {
     const Int32 last = Int32{firstIndex} + static_cast<Int32>(levels.size()) - 1;
     if (levels.empty() || firstIndex > 0 || last < 0 || last > 32767)
-        return Refuse(Status::InvalidStory, "stories must be contiguous and include story 0");
+        return RefusedEdit(Status::InvalidStory, "stories must be contiguous and include story 0");
     for (std::size_t i = 0; i < levels.size(); ++i)
         if (!std::isfinite(levels[i]) || (i > 0 && !(levels[i] > levels[i - 1])))
-            return Refuse(Status::InvalidStory, "story levels must be finite and rising");
+            return RefusedEdit(Status::InvalidStory, "story levels must be finite and rising");
     std::vector<UInt32> moved;
     for (const auto& [order, slot] : order_) {
         if (slot == kNoSlot)
@@ -75,7 +75,7 @@ EditResult Project::SetStories(Int16 firstIndex, const std::vector<double>& leve
             continue;
         const Int16 s = StoryOf(e.data);
         if (s < firstIndex || s > last)
-            return Refuse(Status::InvalidStory, "an element stands on a story that would be removed", e.guid);
+            return RefusedEdit(Status::InvalidStory, "an element stands on a story that would be removed", e.guid);
         if (StoryLevel(s) != levels[static_cast<std::size_t>(s - firstIndex)])
             moved.push_back(slot);
     }
@@ -99,7 +99,7 @@ EditResult Project::SetStories(Int16 firstIndex, const std::vector<double>& leve
 EditResult Project::SetStoryLevel(Int16 index, double level)
 {
     if (!StoryLevel(index))
-        return Refuse(Status::InvalidStory, "no story " + std::to_string(index));
+        return RefusedEdit(Status::InvalidStory, "no story " + std::to_string(index));
     std::vector<double> levels;
     for (const Story& s : stories_)
         levels.push_back(s.index == index ? level : s.level);
@@ -123,7 +123,7 @@ std::vector<GS::Guid>& Project::Slot::OwnOpenings()
     return *openings;
 }
 
-EditResult Project::Refuse(Status status, std::string message, const GS::Guid& guid) const
+EditResult RefusedEdit(Status status, std::string message, const GS::Guid& guid)
 {
     EditResult r;
     r.status = status;
@@ -146,22 +146,22 @@ const Project::Slot* Project::SlotOf(const GS::Guid& guid) const
 EditResult Project::Validate(const ElementData& data, const GS::Guid* self) const
 {
     auto storyOk = [&](Int16 story) { return StoryLevel(story).has_value(); };
-    auto bad = [&](const std::string& message) { return Refuse(Status::InvalidArgument, message); };
+    auto bad = [&](const std::string& message) { return RefusedEdit(Status::InvalidArgument, message); };
     if (const Wall* w = std::get_if<Wall>(&data)) {
         if (const std::string m = ValidateWall(*w); !m.empty())
             return bad(m);
         if (!storyOk(w->story))
-            return Refuse(Status::InvalidStory, "no story " + std::to_string(w->story));
+            return RefusedEdit(Status::InvalidStory, "no story " + std::to_string(w->story));
         if (self && IsCurved(*w) && !SlotOf(*self)->Openings().empty())
-            return Refuse(Status::NotSupported, "openings in curved walls are not modelled");
+            return RefusedEdit(Status::NotSupported, "openings in curved walls are not modelled");
         return {};
     }
     if (const Opening* o = std::get_if<Opening>(&data)) {
         const Wall* owner = Get<Wall>(o->owner);
         if (!owner)
-            return Refuse(Status::InvalidOwner, "an opening's owner must be a wall");
+            return RefusedEdit(Status::InvalidOwner, "an opening's owner must be a wall");
         if (IsCurved(*owner))
-            return Refuse(Status::NotSupported, "openings in curved walls are not modelled");
+            return RefusedEdit(Status::NotSupported, "openings in curved walls are not modelled");
         if (!Finite({o->position, o->width, o->height, o->sillHeight}) || !(o->width > 0.0) || !(o->height > 0.0) ||
             o->sillHeight < 0.0)
             return bad("opening sizes must be positive and its sill not negative");
@@ -203,7 +203,7 @@ EditResult Project::Validate(const ElementData& data, const GS::Guid* self) cons
     if (!message.empty())
         return bad(message);
     if (!storyOk(story))
-        return Refuse(Status::InvalidStory, "no story " + std::to_string(story));
+        return RefusedEdit(Status::InvalidStory, "no story " + std::to_string(story));
     return {};
 }
 
@@ -215,14 +215,14 @@ EditResult Project::Add(ElementData data)
 EditResult Project::AddWithGuid(const GS::Guid& guid, ElementData data)
 {
     if (guid.IsNull())
-        return Refuse(Status::InvalidArgument, "an element's guid must not be null");
+        return RefusedEdit(Status::InvalidArgument, "an element's guid must not be null");
     return Insert(guid, std::move(data));
 }
 
 EditResult Project::Insert(const GS::Guid& guid, ElementData data)
 {
     if (slotOf_.Find(guid) != kNoSlot)
-        return Refuse(Status::Duplicate, "guid already in use", guid);
+        return RefusedEdit(Status::Duplicate, "guid already in use", guid);
     EditResult result = Validate(data, nullptr);
     if (!result.Ok())
         return result;
@@ -258,10 +258,10 @@ EditResult Project::Change(const GS::Guid& guid, ElementData data)
 {
     const UInt32 slot = SlotIdOf(guid);
     if (slot == kNoSlot)
-        return Refuse(Status::NotFound, "no such element", guid);
+        return RefusedEdit(Status::NotFound, "no such element", guid);
     const std::shared_ptr<const Element> old = slots_[slot].element;
     if (TypeOf(data) != old->Type())
-        return Refuse(Status::WrongType, "a change cannot alter an element's type", guid);
+        return RefusedEdit(Status::WrongType, "a change cannot alter an element's type", guid);
     EditResult result = Validate(data, &guid);
     result.guid = guid;
     if (!result.Ok())
@@ -305,7 +305,7 @@ EditResult Project::Delete(const GS::Guid& guid)
 {
     const UInt32 slot = SlotIdOf(guid);
     if (slot == kNoSlot)
-        return Refuse(Status::NotFound, "no such element", guid);
+        return RefusedEdit(Status::NotFound, "no such element", guid);
     const std::shared_ptr<const Element> e = slots_[slot].element;
     EditResult result;
     result.guid = guid;

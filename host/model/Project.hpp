@@ -57,6 +57,9 @@ struct EditResult {
     bool Ok() const { return status == Status::Ok; }
 };
 
+// An edit refused with status and why, naming the element concerned (none by default).
+EditResult RefusedEdit(Status status, std::string message, const GS::Guid& guid = {});
+
 // Project-wide body indices of one element's bodies: an inclusive range, empty when first > last.
 struct BodyRange {
     Int32 first = 0;
@@ -156,7 +159,6 @@ private:
 
     EditResult Insert(const GS::Guid& guid, ElementData data);
     EditResult Validate(const ElementData& data, const GS::Guid* self) const;
-    EditResult Refuse(Status status, std::string message, const GS::Guid& guid = {}) const;
     UInt32 SlotIdOf(const GS::Guid& guid) const;
     const Slot* SlotOf(const GS::Guid& guid) const;
     std::shared_ptr<const WallRelation> RelationOf(UInt32 slot) const;
